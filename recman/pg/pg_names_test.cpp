@@ -67,6 +67,23 @@ TEST(PgNamesTest, PasswordsAreMaskedInEveryForm) {
   for (const char* c : {"password=", "password='unterminated", "x password=y=z"})
     EXPECT_EQ(MaskConnection(c).find("unterminated"), std::string::npos) << c;
   EXPECT_EQ(MaskConnection("x password=y=z").find("y=z"), std::string::npos);
+  // Unencoded "/", "?" and "@" in a URI's password, a keyword given
+  // encoded, a URI given as a value: the password is never shown.
+  const struct {
+    const char* connection;
+    const char* masked;
+  } kUris[] = {
+      {"postgresql://zul:pa/ss@srv/brol", "postgresql://zul:***@srv/brol"},
+      {"postgresql://zul:pa?ss@srv/brol?sslmode=require",
+       "postgresql://zul:***@srv/brol?sslmode=require"},
+      {"postgres://zul:p@ss/w?rd@srv:5432/brol", "postgres://zul:***@srv:5432/brol"},
+      {"postgresql://srv/brol?pass%77ord=a/b?c&user=zul",
+       "postgresql://srv/brol?pass%77ord=***&user=zul"},
+      {"postgresql://srv/brol?PassWord=x", "postgresql://srv/brol?PassWord=***"},
+      {"host=srv dbname=postgresql://zul:s/cret@srv/brol",
+       "host=srv dbname=postgresql://zul:***@srv/brol"},
+  };
+  for (const auto& u : kUris) EXPECT_EQ(MaskConnection(u.connection), u.masked) << u.connection;
 }
 
 }  // namespace
